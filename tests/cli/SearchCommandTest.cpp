@@ -40,6 +40,30 @@ QJsonArray albumsOf(const CliResult &run)
     return document.array();
 }
 
+// The peak resident size of every program run so far (the largest of them) stays under 256 MiB.
+void expectProgramsPeakUnder256MiB()
+{
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's own bookkeeping dominates there
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 256 * 1024) << "peak resident KiB";
+#endif
+}
+
+// A lookup answer of some 3 MB: 50,000 credited names, a 5,000-character title and 1,000
+// tracks without a credit of their own, which take the release's.
+QByteArray hostileRelease(const QString &id)
+{
+    QByteArray credit, tracks;
+    for (int i = 0; i < 50'000; ++i)
+        credit += "<name-credit joinphrase=\", \"><name>Artist " + QByteArray::number(i) + "</name></name-credit>";
+    for (int i = 1; i <= 1000; ++i)
+        tracks += "<track><position>" + QByteArray::number(i) + "</position><recording><title>Song</title></recording></track>";
+    return "<metadata xmlns=\"http://musicbrainz.org/ns/mmd-2.0#\"><release id=\"" + id.toUtf8() + "\"><title>"
+           + QByteArray(5000, 'T') + "</title><artist-credit>" + credit + "</artist-credit><medium-list><medium><track-list>"
+           + tracks + "</track-list></medium></medium-list></release></metadata>";
+}
+
 } // namespace
 
 TEST(SearchCommand, PrintsTheAlbumsAsJsonAndSaysWhyASearchFailed)
@@ -96,11 +120,62 @@ TEST(SearchCommand, MemoryStaysBoundedWhateverTheAnswerSays)
     const QJsonArray found = albumsOf(runSearch({"search", "many"}, service.environment()));
     ASSERT_EQ(found.size(), 10);
     EXPECT_EQ(found[0][u"numberOfTracks"], 1000);
-#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's own bookkeeping dominates there
-    rusage children{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
-    EXPECT_LT(children.ru_maxrss, 256 * 1024) << "peak resident KiB of the largest search";
-#endif
+    expectProgramsPeakUnder256MiB();
+}
+
+TEST(SearchCommand, AlbumAsksOnlyForReleaseIdsAndBoundsWhatAnAnswerSays)
+{
+    const QString id = QStringLiteral("33333333-3333-3333-3333-333333333333");
+    TemporaryCatalogue catalogue;
+    catalogue.addFile(QStringLiteral("musicbrainz/release/%1.xml").arg(id), hostileRelease(id));
+    LocalCatalogue service(catalogue.path());
+    ASSERT_TRUE(service.isRunning());
+    for (const char *bad : {"..", ".", ""}) {
+        const CliResult refused = runSearch({"album", "--store", "musicbrainz", bad}, service.environment());
+        EXPECT_TRUE(refused.exitCode == 1 && refused.err.contains(QStringLiteral("not a MusicBrainz release id: \"%1\"").arg(bad).toUtf8()))
+            << refused.err.toStdString();
+    }
+    EXPECT_TRUE(service.logLines().isEmpty());
+
+    const CliResult hostile = runSearch({"album", id}, service.environment());
+    EXPECT_EQ(hostile.exitCode, 0);
+    EXPECT_EQ(hostile.errLines().filter(QStringLiteral("were cut")),
+              QStringList(QStringLiteral("Texts in the answer from %1 were cut: a credit keeps 50 names, a title, name or "
+                                         "credit 1000 characters.").arg(service.host())));
+    const QJsonObject album = albumsOf(hostile)[0].toObject();
+    const QString credit = album[u"artistName"].toString();
+    EXPECT_TRUE(credit.startsWith(QStringLiteral("Artist 0, Artist 1, ")) && credit.endsWith(QStringLiteral(", Artist 49")));
+    EXPECT_EQ(album[u"albumName"].toString(), QString(1000, u'T'));
+    const QJsonArray tracks = album[u"trackList"].toArray();
+    ASSERT_EQ(tracks.size(), 1000);
+    EXPECT_EQ(tracks[999][u"artist"].toString(), credit);
+    expectProgramsPeakUnder256MiB();
+}
+
+TEST(SearchCommand, TagWritesNoDamagedCoverAndSaysSo)
+{
+    TemporaryCatalogue catalogue;
+    catalogue.addImage(QStringLiteral("cut.jpg"), encodedPicture(300, 200, "JPEG").chopped(100));
+    LocalCatalogue service(catalogue.path());
+    ASSERT_TRUE(service.isRunning());
+    QTemporaryDir files;
+    const QString cutUrl = service.baseUrl() + QStringLiteral("/images/cut.jpg");
+    // The coverUrl, the exit status and what standard error says of the cover.
+    const QList<std::tuple<QString, int, QString>> cases{
+        {cutUrl, 0, QStringLiteral("tagwright-cli tag: the cover at %1 is damaged (it ends early); no cover written").arg(cutUrl)},
+        {QString(), 0, QString()},
+        {QStringLiteral("http://user:secret@127.0.0.1:1/x.jpg"), 2, QStringLiteral("the cover at http://127.0.0.1:1/x.jpg could not be had")},
+    };
+    for (const auto &[url, exitCode, said] : cases) {
+        const QString song = files.filePath(QString::number(qHash(url)) + ".mp3");
+        ASSERT_TRUE(writeBytes(files.filePath("album.json"), QJsonDocument(QJsonObject{{"albumName", "A"}, {"coverUrl", url}}).toJson())
+                    && Mp3Fixtures::writeMp3(song));
+        const CliResult tagged = runSearch({"tag", "--album", files.filePath("album.json"), song}, service.environment());
+        EXPECT_EQ(tagged.exitCode, exitCode) << tagged.err.toStdString();
+        EXPECT_TRUE(tagged.err.contains(said.toUtf8()) && !tagged.err.contains("secret")) << tagged.err.toStdString();
+        const QJsonObject tags = QJsonDocument::fromJson(runSearch({"read", song}).out).array()[0].toObject();
+        EXPECT_EQ(tags.contains(u"Album") && !tags.contains(u"Cover"), exitCode == 0);
+    }
 }
 
 TEST(SearchCommand, ExplainsItsUsage)
